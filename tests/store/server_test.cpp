@@ -181,5 +181,24 @@ TEST_P(ServerStoreTest, AnInnerTransactionCommittedAfterAFailedWriteIsUndoneAndN
     EXPECT_EQ(listener.payloads(300), std::vector<std::string>{std::to_string(getpid())});
 }
 
+// libpq quotes the URL, or the token it could not read, in its messages.
+TEST_P(ServerStoreTest, APasswordInTheUrlNeverShowsInAnError) {
+    for (const std::string url :
+         {"postgresql://plorix:Se%63ret@[::1/plorix", "postgresql://plorix:Se%zzcret@/plorix",
+          "postgresql://plorix@[::1/plorix?password=Secret"}) {
+        store::serveFile(std::string(kDataFileName), {url, server.schema});
+        store::Table table(Categories::schema());
+        EXPECT_EQ(table.open(), store::kFileSystemError) << url;
+        EXPECT_TRUE(lostConnection(table.error())) << table.error().driverText;
+        EXPECT_NE(table.error().driverText.find("****"), std::string::npos) << table.error().driverText;
+        EXPECT_EQ(table.error().describe().find("ecret"), std::string::npos) << table.error().describe();
+    }
+    EXPECT_EQ(store::hidePassword("postgresql://me:a%2Fb@host/db?sslmode=require&password=c%20d",
+                                  "postgresql://me:a%2Fb@host/db?sslmode=require&password=c%20d"),
+              "postgresql://me:****@host/db?sslmode=require&password=****");
+    EXPECT_EQ(store::hidePassword("token \"a/b\" and \"c d\"", "postgresql://me:a%2Fb@h/db?password=c%20d"),
+              "token \"****\" and \"****\"");
+}
+
 }  // namespace
 }  // namespace plorix::data
