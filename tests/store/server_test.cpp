@@ -21,6 +21,49 @@ namespace {
 
 using test::openOrCreate;
 
+// Another station's writer, on a thread (and so a connection) of its own:
+// it opens the table at once, and once told to begin holds its transaction
+// (having waited up to 5 s for the writers' lock) until it ends.
+class OtherWriter {
+public:
+    OtherWriter() : thread_([this] { run(); }) { opened_.get_future().wait(); }
+    ~OtherWriter() { end(); }
+    OtherWriter(const OtherWriter&) = delete;
+    OtherWriter& operator=(const OtherWriter&) = delete;
+
+    void go() {  // returns at once: it queues for the lock
+        if (!told_) go_.set_value();
+        told_ = true;
+    }
+    void begin() {  // returns once it holds the lock
+        go();
+        begun_.get_future().wait();
+    }
+    void end() {
+        go();
+        if (!thread_.joinable()) return;
+        done_.set_value();
+        thread_.join();
+    }
+
+private:
+    void run() {
+        store::Table table(Categories::schema());
+        const bool ready = table.open() == store::kNoError;
+        opened_.set_value();
+        go_.get_future().wait();
+        store::LockWait patient(table, 5000);
+        const bool writing = ready && table.begin() == store::kNoError;
+        begun_.set_value();
+        done_.get_future().wait();
+        if (writing) table.rollback();
+    }
+
+    std::promise<void> opened_, go_, begun_, done_;
+    bool told_ = false;
+    std::thread thread_;  // last: it starts once the promises exist
+};
+
 class ServerStoreTest : public test::BackendTest {
 protected:
     void SetUp() override { ASSERT_EQ(openOrCreate(categories), store::kNoError); }
@@ -36,7 +79,7 @@ protected:
     // or a restarted server would.
     void dropConnections() {
         plorix::test::queryServer(server,
-                                  "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
+                                  "SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity"
                                   " WHERE application_name = left('plorix:" +
                                       server.schema + "', 63)");
     }
@@ -47,19 +90,8 @@ protected:
 PLORIX_ON_THE_SERVER(ServerStoreTest);
 
 TEST_P(ServerStoreTest, AWriterWaitsTwoSecondsForAnotherWritersTransactionThenGets32) {
-    std::promise<void> begun, done;
-    std::thread other([&] {
-        // A thread of its own has a connection of its own, like a station.
-        store::Table table(Categories::schema());
-        if (table.open() == store::kNoError && table.begin() == store::kNoError) {
-            begun.set_value();
-            done.get_future().wait();
-            table.rollback();
-        } else {
-            begun.set_value();
-        }
-    });
-    begun.get_future().wait();
+    OtherWriter other;
+    other.begin();
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(categories.begin(), store::kFileLocked);
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -73,8 +105,7 @@ TEST_P(ServerStoreTest, AWriterWaitsTwoSecondsForAnotherWritersTransactionThenGe
         EXPECT_EQ(add("Queued"), store::kFileLocked);
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.0);
     }
-    done.set_value();
-    other.join();
+    other.end();
     EXPECT_EQ(add("Queued"), store::kNoError);
 }
 
@@ -98,6 +129,42 @@ TEST_P(ServerStoreTest, ALostConnectionIsReportedOnceAndTheNextOperationConnects
     EXPECT_EQ(count(), "2");
     EXPECT_EQ(add("After"), store::kNoError);
     EXPECT_EQ(count(), "3");
+
+    // Lost inside an inner level: undoing that level does not connect
+    // again behind the outer one, which fails in turn.
+    ASSERT_EQ(categories.begin(), store::kNoError);
+    ASSERT_EQ(categories.begin(), store::kNoError);
+    dropConnections();
+    categories.rollback();
+    EXPECT_EQ(add("Outer"), store::kFileSystemError);
+    EXPECT_TRUE(lostConnection(categories.error())) << categories.error().driverText;
+    EXPECT_EQ(categories.commit(), store::kFileSystemError);
+    EXPECT_EQ(count(), "3");
+}
+
+// Connecting again while another station writes: a ready schema is used at
+// once; one that must be made first waits for the writer as long as any
+// operation would (32), and the session left without it is not used.
+TEST_P(ServerStoreTest, AReconnectWaitsForAnotherWriterOnlyWhenTheSchemaMustBeMade) {
+    ASSERT_EQ(add("Home"), store::kNoError);
+    OtherWriter other;
+    other.begin();
+    const auto dropIdleConnection = [&] {
+        plorix::test::queryServer(
+            server,
+            "SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity WHERE state = 'idle'"
+            " AND application_name = left('plorix:" +
+                server.schema + "', 63)");
+        EXPECT_EQ(categories.records(), -1);
+    };
+    dropIdleConnection();
+    EXPECT_EQ(categories.records(), 1) << categories.error().describe();
+    plorix::test::queryServer(server, "DROP TABLE plorix_writes");
+    dropIdleConnection();
+    EXPECT_EQ(categories.records(), -1);
+    EXPECT_EQ(categories.errorCode(), store::kFileLocked) << categories.error().describe();
+    other.end();
+    EXPECT_EQ(categories.records(), 1) << categories.error().describe();
 }
 
 TEST_P(ServerStoreTest, ACommitWhoseAnswerWasLostIsLookedUpBeforeTheAnswer) {
@@ -120,6 +187,23 @@ TEST_P(ServerStoreTest, ACommitWhoseAnswerWasLostIsLookedUpBeforeTheAnswer) {
     EXPECT_EQ(count(" WHERE \"CATEGORY\" = 'Never sent'"), "0");
     EXPECT_EQ(add("Next"), store::kNoError);
     EXPECT_EQ(count(), "2");
+}
+
+// Another station waiting to write takes the writers' lock the moment the
+// lost commit ends: the lookup must not wait for that station's work.
+TEST_P(ServerStoreTest, ALostCommitIsLookedUpWhileTheNextWriterHoldsTheLock) {
+    OtherWriter other;
+    {
+        store::Transaction transaction(categories);
+        ASSERT_TRUE(transaction.ok());
+        ASSERT_EQ(add("Committed"), store::kNoError);
+        other.go();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // it queues for the lock
+        store::loseNextCommit(store::CommitLoss::Unanswered);
+        EXPECT_EQ(transaction.commit(), store::kNoError) << transaction.error().describe();
+    }
+    other.end();
+    EXPECT_EQ(count(), "1");
 }
 
 TEST_P(ServerStoreTest, ATextThatIsNotUtf8IsRefusedAndTheTransactionGoesOn) {
@@ -179,6 +263,25 @@ TEST_P(ServerStoreTest, AnInnerTransactionCommittedAfterAFailedWriteIsUndoneAndN
     EXPECT_EQ(add("HOME"), store::kDuplicateKey);
     EXPECT_EQ(count(), "1");
     EXPECT_EQ(listener.payloads(300), std::vector<std::string>{std::to_string(getpid())});
+}
+
+// libpq quotes the URL, or the token it could not read, in its messages.
+TEST_P(ServerStoreTest, APasswordInTheUrlNeverShowsInAnError) {
+    for (const std::string url :
+         {"postgresql://plorix:Se%63ret@[::1/plorix", "postgresql://plorix:Se%zzcret@/plorix",
+          "postgresql://plorix@[::1/plorix?password=Secret"}) {
+        store::serveFile(std::string(kDataFileName), {url, server.schema});
+        store::Table table(Categories::schema());
+        EXPECT_EQ(table.open(), store::kFileSystemError) << url;
+        EXPECT_TRUE(lostConnection(table.error())) << table.error().driverText;
+        EXPECT_NE(table.error().driverText.find("****"), std::string::npos) << table.error().driverText;
+        EXPECT_EQ(table.error().describe().find("ecret"), std::string::npos) << table.error().describe();
+    }
+    EXPECT_EQ(store::hidePassword("postgresql://me:a%2Fb@host/db?sslmode=require&password=c%20d",
+                                  "postgresql://me:a%2Fb@host/db?sslmode=require&password=c%20d"),
+              "postgresql://me:****@host/db?sslmode=require&password=****");
+    EXPECT_EQ(store::hidePassword("token \"a/b\" and \"c d\"", "postgresql://me:a%2Fb@h/db?password=c%20d"),
+              "token \"****\" and \"****\"");
 }
 
 }  // namespace
